@@ -88,6 +88,8 @@ private slots:
     void wrongPreferencesChangeNothing_data();
     void wrongPreferencesChangeNothing();
 
+    void reportEscapesAndHides();
+
 private:
     QString path(const QString& name = QString()) const { return dir_->path() + name; }
     QString newDir(const QString& name) const
@@ -519,6 +521,38 @@ void tst_tlvctl_exchange::wrongPreferencesChangeNothing()
     QCOMPARE(run.code, 1);
     QVERIFY(complains(run, path("in.json"), {"nothing was imported: ", problem}));
     QVERIFY(!QFileInfo::exists(path("repostry.xml")));
+}
+
+// --- The report -------------------------------------------------------------------------------------------
+
+void tst_tlvctl_exchange::reportEscapesAndHides()
+{
+    writeFile(path("in.txt"),
+              JAR_START + QByteArray("example.com\tFALSE\t/\tFALSE\t1924991999\tname\ts3cret\n"));
+    QCOMPARE(tlvctl({"cookies", "import", path(), path("in.txt")}).code, 0);
+    QCOMPARE(tlvctlReading("s3cret", {"prefs", "set", "common", path(), "proxy.password", "-"}).code, 0);
+    QCOMPARE(
+        tlvctl({"bookmarks", "add", path(), "https://me:s3cret@a.example/?\"<x>", "--title", "<b>&"}).code,
+        0);
+    QCOMPARE(tlvctl({"bookmarks", "add", path(), "javascript:alert(1)", "--title", "script"}).code, 0);
+    QCOMPARE(tlvctl({"history", "add", path(), "http://b.example/", "--time", "2011/04/12 10:15"}).code, 0);
+    writeFile(path("fontlist.xml"), DAMAGED_LIST);
+    QVERIFY(QFile::remove(path("in.txt")));
+    QCOMPARE(tlvctl({"report", path(), path("report.html")}).code, 0);
+    const QByteArray html = readFile(path("report.html"));
+    QVERIFY(html.startsWith("<!DOCTYPE html>\n"));
+    QVERIFY(!html.contains("s3cret"));
+    QVERIFY(!html.contains("<b>"));
+    QVERIFY(html.contains("<a href=\"https://me@a.example/?&quot;&lt;x&gt;\" rel=\"noopener noreferrer\">"
+                          "<bdi>&lt;b&gt;&amp;</bdi></a>"));
+    QVERIFY(html.contains("<bdi>script</bdi>"));
+    QVERIFY(!html.contains("href=\"javascript"));
+    QVERIFY(html.contains("<title>2011-04-12: 1</title>"));
+    QVERIFY(html.contains("Content-Security-Policy"));
+    QVERIFY(html.contains("damaged at line 4"));
+    QVERIFY(!html.contains("<script"));
+    QVERIFY(!html.contains("<link"));
+    QCOMPARE(QFileInfo(path("report.html")).permissions() & 0x77, QFileDevice::Permissions());
 }
 
 TLVCTL_TEST_MAIN(tst_tlvctl_exchange)
