@@ -49,7 +49,11 @@ svg text { fill: var(--dim); font-size: 12px; }
 @media (max-width: 32rem) { body { padding: .5rem; } section { padding: .75rem; }
   .bar { grid-template-columns: 8rem 1fr 4rem; } }
 @media print { :root { --back: #fff; --card: #fff; --ink: #000; --dim: #444; --line: #bbb; --bar: #345; }
-  nav { display: none; } section { border: 0; padding: 0; } .card, tr, .bar, svg { break-inside: avoid; } }
+  @page { margin: 15mm; }
+  body { padding: 0; } nav, summary { display: none; } section { border: 0; padding: 0; }
+  .cards { grid-template-columns: repeat(5, 1fr); } .card { font-size: .85rem; }
+  details::details-content { content-visibility: visible; }
+  h2, h3, thead { break-after: avoid; } .card, tr, .bar, svg { break-inside: avoid; } }
 )";
 
 /// "http://me:secret@host/" without the secret.
@@ -131,12 +135,13 @@ QString htmlTable(const QStringList& header, const std::vector<QStringList>& row
 {
     if (rows.empty())
         return "<p class=\"dim\">None.</p>\n";
-    QString html = "<table>\n<tr>";
+    QString html = "<table>\n<thead><tr>";
     for (const QString& name : header)
         html += "<th>" + name.toHtmlEscaped() + "</th>";
+    html += "</tr></thead>\n";
     for (const QStringList& row : rows)
-        html += "</tr>\n<tr><td>" + row.join("</td><td>") + "</td>";
-    return html + "</tr>\n</table>\n";
+        html += "<tr><td>" + row.join("</td><td>") + "</td></tr>\n";
+    return html + "</table>\n";
 }
 
 QString htmlSection(const QString& id, const QString& heading, const QString& html)
